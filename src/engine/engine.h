@@ -326,6 +326,9 @@ private:
 // ".../Definitions.mdb" and ".../Messages.mdb" are the schemas data, definitions and
 // messages of the site's database.
 bool IsServerLocation(const QString& location);
+// Whether a server location carries a password ("postgresql://u:secret@host/site",
+// "password=..."): the program keeps none in its settings (~/.pgpass holds them).
+bool LocationHoldsPassword(const QString& location);
 
 // What a repair kept of one table.
 struct RepairedTable {
