@@ -272,7 +272,7 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
-// An open database: a file, or a schema on a server.
+// An open database file.
 class Database {
 public:
     Database();
@@ -320,15 +320,6 @@ private:
     struct Impl;
     std::shared_ptr<Impl> d_;
 };
-
-// Whether a database location names a server (a libpq URI "postgresql://host/site" or
-// keyword string "host=... dbname=site") rather than a file. On a server, ".../Data.mdb",
-// ".../Definitions.mdb" and ".../Messages.mdb" are the schemas data, definitions and
-// messages of the site's database.
-bool IsServerLocation(const QString& location);
-// Whether a server location carries a password ("postgresql://u:secret@host/site",
-// "password=..."): the program keeps none in its settings (~/.pgpass holds them).
-bool LocationHoldsPassword(const QString& location);
 
 // What a repair kept of one table.
 struct RepairedTable {
@@ -383,8 +374,6 @@ public:
     // The storage library under the engine and its version ("SQLite 3.40.1"), for the
     // About box and problem reports.
     static QString StorageVersion();
-    // The same for one open database: the server's version for a database on a server.
-    static QString StorageVersion(const Database& database);
 
     // How long a locked file is waited for before error 3260 (milliseconds).
     void SetBusyTimeout(int milliseconds);
