@@ -1,5 +1,5 @@
 // The Options dialog writes only on OK or Apply and then only what changed, refuses a
-// folder without its database, lists the sections the record windows read, and the Log
+// folder without its database (or a server location that cannot be used), lists the sections the record windows read, and the Log
 // Options window switches an event off.
 #include "common/data/shipped_fixture.h"
 
@@ -76,12 +76,21 @@ TEST_F(OptionsWindowTest, AFolderWithoutItsDatabaseIsRefusedAndBrowsingKeepsTheF
         {"TextOption_0", u"does not contain a Tolvarine data database"_s},
         {"TextOption_1", u"does not contain the database file"_s},
         {"TextOption_2", u"does not contain the database file"_s}};
+    // A server is tried as at sign-in: one named with a password, or one that cannot be
+    // reached, is refused with what is wrong.
+    const std::pair<QString, QString> servers[] = {
+        {u"postgresql://clerk:O'Brien@localhost/site"_s, u"together with a password"_s},
+        {u"host="_s + empty + u" dbname=site"_s, u"cannot be used"_s}};
     for (const auto& [box, message] : cases) {
-        tv::forms::OptionsWindow dialog;
-        dialog.findChild<QLineEdit*>(QString::fromLatin1(box))->setText(empty);
-        ask.message(1, message);
-        EXPECT_FALSE(dialog.apply()) << box;
-        EXPECT_EQ(stored(), before) << box;
+        for (const auto& [location, refusal] :
+             {std::pair{empty, message}, servers[0], servers[1]}) {
+            tv::forms::OptionsWindow dialog;
+            dialog.findChild<QLineEdit*>(QString::fromLatin1(box))->setText(location);
+            ask.message(1, refusal);
+            EXPECT_FALSE(dialog.apply()) << box;
+            EXPECT_EQ(dialog.findChild<QLineEdit*>(QString::fromLatin1(box))->text(), location);
+            EXPECT_EQ(stored(), before) << box;
+        }
     }
 
     tv::forms::OptionsWindow dialog;
